@@ -1,0 +1,129 @@
+// Copies of a database, and databases made from them.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "server/store/backup.h"
+#include "server/store/query.h"
+#include "server/store/query_help.h"
+#include "server/store/server_tools.h"
+#include "server/store/whole_file.h"
+#include "support/server_case.h"
+
+namespace vantry::server {
+namespace {
+
+using test::TempFolder;
+
+std::string contentOf(const std::string& file) {
+  std::ifstream stream(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), {}};
+}
+
+/// "nothing", or what it throws.
+std::string told(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  return "nothing";
+}
+
+class Backups : public testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (!TestStore::isOffered(GetParam())) GTEST_SKIP() << "VANTRY_TEST_POSTGRESQL is not set";
+    store = std::make_unique<TestStore>(GetParam());
+    test::makeSmallLibrary(store->url());
+  }
+
+  void lose() {
+    if (GetParam() == "sqlite") {
+      for (const char* each : {"", "-wal", "-shm"}) std::filesystem::remove(store->url() + each);
+      return;
+    }
+    std::string schema;
+    Database database(store->url());
+    database.read([&](Connection& db) {
+      Query query(db, "select current_schema()");
+      fetchOne(query, schema);
+    });
+    database.plain([&](Connection& db) { db.run("drop schema " + schema + " cascade"); });
+  }
+
+  [[nodiscard]] std::string patrons() const {
+    std::string names;
+    Database(store->url()).read([&](Connection& db) {
+      std::string name;
+      Query query(db, "select last_name from patrons order by id");
+      query.into(name);
+      while (query.next()) names += name + ",";
+    });
+    return names;
+  }
+
+  std::unique_ptr<TestStore> store;
+  TempFolder folder;
+};
+INSTANTIATE_TEST_SUITE_P(Databases, Backups, eachDatabase, databaseName);
+
+TEST_P(Backups, BringBackWhatWasLostAndNothingElse) {
+  const std::string copy = folder.file("copy");
+  std::ofstream(copy + ".part") << "an earlier run ended here";
+  backUp(store->url(), copy);
+  EXPECT_FALSE(std::filesystem::exists(copy + ".part"));
+  EXPECT_EQ(told([&] { backUp(store->url(), copy); }), "The file " + copy + " exists already.");
+  EXPECT_THAT(told([&] { restore(store->url(), copy); }), testing::HasSubstr("already"));
+  Database(store->url()).write([](Connection& db) { db.run("update patrons set last_name = 'Later'"); });
+  lose();
+  restore(store->url(), copy);
+  EXPECT_EQ(patrons(), "Holm,Quiet,");
+}
+
+TEST_P(Backups, HalfACopyIsRefusedAndLeavesNothing) {
+  const std::string copy = folder.file("copy");
+  backUp(store->url(), copy);
+  for (const std::size_t kept : {std::size_t{0}, contentOf(copy).size() / 2}) {
+    const std::string half = folder.file("half" + std::to_string(kept));
+    std::ofstream(half, std::ios::binary) << contentOf(copy).substr(0, kept);
+    lose();
+    EXPECT_NE(told([&] { restore(store->url(), half); }), "nothing") << kept;
+    EXPECT_FALSE(GetParam() == "sqlite" && std::filesystem::exists(store->url()));
+    restore(store->url(), copy);  // nothing of the half one is in its way
+    EXPECT_EQ(patrons(), "Holm,Quiet,");
+  }
+}
+
+TEST(WholeFile, HasItsNameOnlyOnceItIsWhole) {
+  const TempFolder folder;
+  const std::string file = folder.file("copy");
+  EXPECT_EQ(told([&] {
+              writeWhole(file, [&](const std::string& part) {
+                std::ofstream(part) << "half";
+                EXPECT_FALSE(std::filesystem::exists(file));
+                throw std::runtime_error("no room");
+              });
+            }),
+            "no room");
+  EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(file).parent_path()));
+}
+
+TEST(ServerTools, GetThePasswordWhereNobodyElseReadsIt) {
+  const TempFolder folder;
+  const std::string tool = folder.file("tool");
+  std::ofstream(tool) << "#!/bin/sh\necho \"$@ $PGUSER $PGPASSWORD $PGHOST $PGPORT $PGDATABASE\" > \"$1\"\n";
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  const std::string seen = folder.file("seen");
+  runServerTool("postgresql://desk:secret@db.example:5433/library?connect_timeout=3", {tool, seen, "--more"});
+  EXPECT_EQ(contentOf(seen), seen + " --more desk secret db.example 5433 library\n");
+  EXPECT_EQ(told([&] { runServerTool("postgresql://host/library", {folder.file("none")}); }),
+            "The program " + folder.file("none") + " is not installed.");
+}
+
+}  // namespace
+}  // namespace vantry::server
